@@ -163,7 +163,8 @@ class Clock(ctypes.Structure):
 def run_python(code, **options):
     """Runs `code` in a new interpreter, with os and Palvemorquin imported."""
     code = "import os, Palvemorquin\n" + textwrap.dedent(code)
-    return subprocess.run([sys.executable, "-c", code], capture_output=True, timeout=60, **options)
+    command = [sys.executable, "-E", "-c", code]  # -E: PYTHONUNBUFFERED would hide a missing flush
+    return subprocess.run(command, capture_output=True, timeout=60, **options)
 
 
 class Settings(NamedTuple):
