@@ -3,6 +3,7 @@ find_package(yaml-cpp CONFIG QUIET)
 
 if(NOT yaml-cpp_FOUND)
   include(FetchContent)
+  # Through git, so that the commit's id vouches for what was downloaded.
   FetchContent_Declare(yaml-cpp
     GIT_REPOSITORY https://github.com/jbeder/yaml-cpp.git
     GIT_TAG 56e3bb550c91fd7005566f19c079cb7a503223cf # 0.9.0

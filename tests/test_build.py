@@ -13,8 +13,8 @@ from rig import SIMULATOR, run_python
 def install(sdk_dir):
     """Into the working directory, which comes first on the path of run_python()."""
     pip = [sys.executable, "-m", "pip", "install", "--target", ".", Path(__file__).parents[1]]
-    setting = ["--config-settings", f"cmake.define.VZNL_SDK_DIR={sdk_dir}"]
-    return subprocess.run(pip + setting, capture_output=True, text=True)
+    options = ["--no-build-isolation", "--config-settings", f"cmake.define.VZNL_SDK_DIR={sdk_dir}"]
+    return subprocess.run(pip + options, capture_output=True, text=True)
 
 
 def test_the_named_library_is_linked_and_the_simulator_left_out(tmp_path):
