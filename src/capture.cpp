@@ -55,6 +55,14 @@ file_type type_at(const std::string& path) noexcept try {
     return file_type::not_found;
 }
 
+// True for a regular file of at least one byte. A full disk can leave an empty one.
+bool holds_data(const std::string& path) noexcept try {
+    return type_at(path) == file_type::regular &&
+           std::filesystem::file_size(std::filesystem::u8path(path)) > 0;
+} catch (const std::exception&) {
+    return false;
+}
+
 // Finds a path that nothing is at. On failure `fileName` holds the last one tried.
 bool choose_file_name(const std::string& directory, std::string& fileName) {
     for (int nStamps = 1;; ++nStamps) {
@@ -101,8 +109,8 @@ std::string get_pcd_file(std::string directory) {
     begin_laser_detection();
     std::string fileName;
     // The SDK doesn't say whether it could write the file, so we ask the file system.
-    const bool bRecorded = choose_file_name(directory, fileName) && record_sweep(fileName) &&
-                           type_at(fileName) == file_type::regular;
+    const bool bRecorded =
+        choose_file_name(directory, fileName) && record_sweep(fileName) && holds_data(fileName);
     VzNL_CoverCamera(g_hDevice, true);
     if (!bRecorded) {
         print_line(format_text("Failed to record point cloud %s\r\n", fileName.c_str()));

@@ -54,10 +54,11 @@ def stamped(second):
 
 @pytest.fixture
 def sweep(opened, clock):
-    """An open camera whose sweep delivers nothing and stops at 5 ms. The close makes the file."""
+    """An open camera whose sweep delivers nothing and stops at 5 ms. The close writes one byte."""
 
     def close(_):
-        open(opened.args_of("OpenLaserFile")[-1][1], "w").close()
+        with open(opened.args_of("OpenLaserFile")[-1][1], "w") as file:
+            file.write("x")
         return 0
 
     opened.answers.update(
@@ -109,14 +110,29 @@ def test_a_capture_call_for_call(sweep, clock, east_of_greenwich):
         ),
         (
             # Somebody else's file turns up at the path.
-            {"CreateLaserFile": lambda _: Path(PATH).touch() or 0},
+            {"CreateLaserFile": lambda _: Path(PATH).write_text("theirs") and 0},
             "OpenLaserFile CloseLaserFile",
             "",
             BEGUN + STARTED + STOPPED + failed(),
         ),
         ({"CloseLaserFile": 0}, "", "", BEGUN + STARTED + STOPPED + failed()),
+        (
+            # As on a full disk.
+            {"CloseLaserFile": lambda _: Path(PATH).touch() or 0},
+            "",
+            "",
+            BEGUN + STARTED + STOPPED + failed(),
+        ),
     ],
-    ids=["no detection", "no rate", "bad rate", "no start", "no laser file", "nothing written"],
+    ids=[
+        "no detection",
+        "no rate",
+        "bad rate",
+        "no start",
+        "no laser file",
+        "nothing written",
+        "empty file",
+    ],
 )
 def test_the_path_is_returned_only_for_a_recorded_sweep(sweep, answers, skipped, result, output):
     sweep.answers.update(answers)
