@@ -105,8 +105,7 @@ void report_wait() {
 
     const double waiting = percent_of_a_core([] { delay_after_sweep_of(3'000'000); });
     const double sleeping = percent_of_a_core([] { time_of(3000, sleep_1_ms); });
-    std::fprintf(stderr,
-                 "processor time while waiting: %.2f %% (goal: under 3; bare sleeps: %.2f)\n",
+    std::fprintf(stderr, "processor time while waiting: %.2f %% (goal: bare sleeps, %.2f)\n",
                  waiting, sleeping);
 }
 
